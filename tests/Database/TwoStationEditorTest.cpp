@@ -1,0 +1,229 @@
+// Two stations edit the same record through the record editors' logic, each
+// on its own connection: a save writes only what its user changed, over the
+// row as the other station left it, and tells the user when it wrote over
+// the other station's change of the same field.
+#include "Database/AlgorithmTable.h"
+#include "Database/CourseTable.h"
+#include "Database/DatabaseDialog.h"
+#include "Database/PersonTable.h"
+#include "Database/ScenarioTable.h"
+#include "Utillib/GString.h"
+
+#include "DbTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// An editor without a window on a connection of its own: `shown` stands for its controls.
+template <class Table, TableKind kind>
+class StationEditor : public DatabaseDialog<Table> {
+public:
+    using Record = typename Table::RecordType;
+    using TableType = Table;
+    explicit StationEditor(Database& db)
+        : rows(db)
+    {
+        this->table = &rows;
+    }
+    void showRecord(const Record& rec) override { shown = rec; }
+    Record readRecord() override { return shown; }
+    bool isChanged() override { return false; }
+    void enableButtons(int) override {}
+    std::wstring messageText(int number) override { return L"prompt " + std::to_wstring(number); }
+    void notifyChanged() override { tablePool.refresh(kind); }
+
+    Table rows;
+    Record shown;
+};
+
+// Per kind of record: the record, a field the other station changes, a
+// field this station's user changes (to a number), and another key.
+struct Persons {
+    using Editor = StationEditor<PersonTable, tableKind::Person>;
+    static PersonRecord make()
+    {
+        PersonRecord r;
+        r.Name = "Ben";
+        r.Address = "Old Road 1";
+        return r;
+    }
+    static void changeTheirs(PersonRecord& r) { r.Address = "New Street 2"; }
+    static bool theirsKept(const PersonRecord& r) { return r.Address == "New Street 2"; }
+    static void setMine(PersonRecord& r, int v) { r.Phone = std::to_string(v); }
+    static int mine(const PersonRecord& r) { return std::stoi("0" + r.Phone); }
+    static void rekey(PersonRecord& r) { r.Name = "Benjamin"; }
+    static std::wstring name() { return L"Ben"; }
+};
+
+struct Scenarios {
+    using Editor = StationEditor<ScenarioTable, tableKind::Scenario>;
+    static ScenarioRecord make()
+    {
+        ScenarioRecord r;
+        r.Name = "Drill";
+        r.Algorithm = "Adult";
+        return r;
+    }
+    static void changeTheirs(ScenarioRecord& r) { r.Algorithm = "Child"; }
+    static bool theirsKept(const ScenarioRecord& r) { return r.Algorithm == "Child"; }
+    static void setMine(ScenarioRecord& r, int v) { r.Duration = v; }
+    static int mine(const ScenarioRecord& r) { return r.Duration; }
+    static void rekey(ScenarioRecord& r) { r.Name = "Long drill"; }
+    static std::wstring name() { return L"Drill"; }
+};
+
+struct Guidelines {
+    using Editor = StationEditor<AlgorithmTable, tableKind::Algorithm>;
+    static Algorithm make()
+    {
+        Algorithm r;
+        r.Name = "Adult";
+        return r;
+    }
+    static void changeTheirs(Algorithm& r) { r.eccRateHigh = 120; }
+    static bool theirsKept(const Algorithm& r) { return r.eccRateHigh == 120; }
+    static void setMine(Algorithm& r, int v) { r.initVent = v; }
+    static int mine(const Algorithm& r) { return r.initVent; }
+    static void rekey(Algorithm& r) { r.Name = "Adult 2"; }
+    static std::wstring name() { return L"Adult"; }
+};
+
+struct Courses {
+    using Editor = StationEditor<CourseTable, tableKind::Course>;
+    static CourseRecord make()
+    {
+        CourseRecord r;
+        r.Instructor = "Ann";
+        r.Date = "2006-03-05";
+        r.Time = "09:30";
+        return r;
+    }
+    static void changeTheirs(CourseRecord& r) { r.DefaultScenario = "Drill"; }
+    static bool theirsKept(const CourseRecord& r) { return r.DefaultScenario == "Drill"; }
+    static void setMine(CourseRecord& r, int v) { r.Note = std::to_string(v); }
+    static int mine(const CourseRecord& r) { return std::stoi("0" + r.Note); }
+    static void rekey(CourseRecord& r) { r.Instructor = "Anna"; }
+    static std::wstring name() { return CourseKey("Ann", "2006-03-05", "09:30").displayText(); }
+};
+
+template <class Case>
+class TwoStationEditorTest : public dbtest::DbTest {
+protected:
+    using Editor = typename Case::Editor;
+    using Record = typename Editor::Record;
+    using Keys = RecordKey<Record>;
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        reader.open("");
+        ASSERT_TRUE(other.open("DSN=tavocpr")) << other.lastError().text;
+        ASSERT_TRUE(here.rows.open(""));
+        ASSERT_TRUE(there.rows.open(""));
+        // Stored by this station; then both stations show it.
+        here.newEntry(Case::make());
+        ASSERT_TRUE(here.save());
+        ASSERT_FALSE(there.moveToRecord(Case::make())) << "the other station finds it";
+        ASSERT_FALSE(here.moveToRecord(Case::make()));
+    }
+    void TearDown() override
+    {
+        other.close();
+        DbTest::TearDown();
+    }
+    // The row of the key as stored now, read by this station.
+    Record stored(const Record& keyed)
+    {
+        Record found;
+        EXPECT_TRUE(reader.restart());
+        bool seen = false;
+        if (reader.IsOpen() && !(reader.IsBOF() && reader.IsEOF()) && reader.MoveFirst())
+            for (; !reader.IsEOF(); reader.MoveNext())
+                if (Keys::equal(Keys::key(reader.getRecord()), Keys::key(keyed))) {
+                    EXPECT_FALSE(seen) << "one row of the key";
+                    seen = true;
+                    found = reader.getRecord();
+                }
+        EXPECT_TRUE(seen);
+        return found;
+    }
+    int rowsOfKey(const Record& keyed)
+    {
+        EXPECT_TRUE(reader.restart());
+        return reader.count(Keys::key(keyed));
+    }
+
+    Database other;
+    Editor here{database};
+    Editor there{other};
+    typename Editor::TableType reader{database};
+};
+
+using Cases = ::testing::Types<Persons, Scenarios, Guidelines, Courses>;
+TYPED_TEST_SUITE(TwoStationEditorTest, Cases);
+
+// The other station changes one field and saves; this station, still
+// showing the old record, changes another: both changes are stored, nobody
+// is asked, and this station then shows the other's change.
+TYPED_TEST(TwoStationEditorTest, EachSaveWritesOnlyItsOwnChanges)
+{
+    TypeParam::changeTheirs(this->there.shown);
+    ASSERT_TRUE(this->there.save());
+    TypeParam::setMine(this->here.shown, 7);
+    ASSERT_TRUE(this->here.save());
+
+    auto row = this->stored(TypeParam::make());
+    EXPECT_TRUE(TypeParam::theirsKept(row)) << "the other station's change stays";
+    EXPECT_EQ(TypeParam::mine(row), 7);
+    EXPECT_TRUE(this->ui.boxes.empty());
+    EXPECT_TRUE(TypeParam::theirsKept(this->here.shown)) << "this station shows what is stored";
+
+    // Saved again unchanged on the other station: this station's change stays.
+    ASSERT_TRUE(this->there.save());
+    EXPECT_EQ(TypeParam::mine(this->stored(TypeParam::make())), 7);
+}
+
+// Both change the same field: the later save wins and its user is told,
+// with the record named.
+TYPED_TEST(TwoStationEditorTest, WritingOverTheOtherStationsChangeOfAFieldIsTold)
+{
+    TypeParam::setMine(this->there.shown, 11);
+    TypeParam::changeTheirs(this->there.shown);
+    ASSERT_TRUE(this->there.save());
+    TypeParam::setMine(this->here.shown, 12);
+    ASSERT_TRUE(this->here.save());
+
+    auto row = this->stored(TypeParam::make());
+    EXPECT_EQ(TypeParam::mine(row), 12) << "the later save wins";
+    EXPECT_TRUE(TypeParam::theirsKept(row));
+    ASSERT_EQ(this->ui.boxes.size(), 1u);
+    const std::wstring& text = this->ui.boxes[0].text;
+    EXPECT_NE(text.find(L"Another station changed the same fields of \"" + TypeParam::name() + L"\""), std::wstring::npos)
+        << GString::to_string(text);
+    EXPECT_FALSE(this->ui.boxes[0].duringTransaction);
+    EXPECT_TRUE(this->there.save()) << "the other station's unchanged save writes nothing and asks nothing";
+    EXPECT_EQ(this->ui.boxes.size(), 1u);
+}
+
+// A new key: the row under it carries the other station's change too.
+TYPED_TEST(TwoStationEditorTest, ANewKeyCarriesTheOtherStationsChange)
+{
+    TypeParam::changeTheirs(this->there.shown);
+    ASSERT_TRUE(this->there.save());
+    TypeParam::rekey(this->here.shown);
+    TypeParam::setMine(this->here.shown, 5);
+    ASSERT_TRUE(this->here.save());
+
+    auto renamed = TypeParam::make();
+    TypeParam::rekey(renamed);
+    auto row = this->stored(renamed);
+    EXPECT_TRUE(TypeParam::theirsKept(row));
+    EXPECT_EQ(TypeParam::mine(row), 5);
+    EXPECT_EQ(this->rowsOfKey(TypeParam::make()), 0) << "the old row went";
+    EXPECT_TRUE(this->ui.boxes.empty());
+}
+
+} // namespace
