@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <vector>
 
 #include "Database/WinBool.h"
 
@@ -76,9 +77,14 @@ bool Database::open(const std::string& connect)
     // UTF-8: make the server read both that way whatever its settings. A
     // statement waits for another connection's lock at most as long as the
     // data source says, and 5 s when it says nothing (the server would wait
-    // for ever).
+    // for ever). Every transaction runs at READ COMMITTED whatever the
+    // server's, the database's or the data source's default: at REPEATABLE
+    // READ or SERIALIZABLE a transaction reads as of its first statement,
+    // which is the wait for the write lock, and would not see what the
+    // station it waited for wrote.
     if (kind == Dialect::PostgreSQL
         && !(execute("SET standard_conforming_strings = on") && execute("SET client_encoding = 'UTF8'")
+             && execute("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL READ COMMITTED")
              && (hasLockTimeout() || execute("SET lock_timeout = '5s'")))) {
         DbError failure = error;
         close();
@@ -120,6 +126,7 @@ void Database::close()
 {
     transactionOpen = false;
     lockTable.clear();
+    lockTableKnown = false;
     if (connection) {
         SQLDisconnect(dbc(connection));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc(connection));
@@ -167,9 +174,11 @@ bool Database::beginTransaction()
     }
     // Read before the transaction: a read inside it would hold the file
     // for reading while its first write waits for another station's
-    // transaction, whose commit waits for that read to end.
-    if (kind == Dialect::SQLite && lockTable.empty())
-        findLockTable();
+    // transaction, whose commit waits for that read to end. A lookup that
+    // failed (the file held by another station past the lock timeout) fails
+    // the begin: a transaction never runs without the lock.
+    if (kind == Dialect::SQLite && !lockTableKnown && !findLockTable())
+        return false;
     SQLRETURN rc = SQLSetConnectAttr(dbc(connection), SQL_ATTR_AUTOCOMMIT,
                                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
     if (!SQL_SUCCEEDED(rc)) {
@@ -179,6 +188,9 @@ bool Database::beginTransaction()
     transactionOpen = true;
     if (!takeWriteLock()) {
         DbError failure = error;
+        // A table that went away since the lookup: the next begin looks again.
+        if (!isLockTimeout(failure))
+            lockTableKnown = false;
         endTransaction(false);
         error = failure;
         return false;
@@ -206,24 +218,25 @@ bool Database::takeWriteLock()
     for (char c : lockTable)
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     quoted += "\"";
-    return execute("UPDATE " + quoted + " SET rowid = rowid WHERE 0 = 1");
+    // A delete of no row names no column, so it serves any kind of table;
+    // the name goes back as it was read.
+    return odbc::execute(*this, "DELETE FROM " + quoted + " WHERE 0 = 1", error);
 }
 
-void Database::findLockTable()
+bool Database::findLockTable()
 {
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc(connection), &statement)))
-        return;
-    char name[256] = {};
-    SQLLEN indicator = 0;
-    const char* sql = "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' "
-                      "ORDER BY name LIMIT 1";
-    if (SQL_SUCCEEDED(SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS))
-        && SQL_SUCCEEDED(SQLFetch(statement))
-        && SQL_SUCCEEDED(SQLGetData(statement, 1, SQL_C_CHAR, name, sizeof name, &indicator))
-        && indicator != SQL_NULL_DATA)
-        lockTable = name;
-    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    // One of the program's own tables; in a file without them (nothing of
+    // this program's to write) the first table by name.
+    std::vector<std::vector<std::string>> rows;
+    if (!odbc::selectTexts(*this,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
+                           "ESCAPE '!' ORDER BY CASE WHEN lower(name) IN ('algorithm', 'course', 'events', "
+                           "'person', 'scenario', 'session') THEN 0 ELSE 1 END, name LIMIT 1",
+                           rows, error))
+        return false;
+    lockTable = rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+    lockTableKnown = true;
+    return true;
 }
 
 bool Database::commit() { return endTransaction(true); }

@@ -30,9 +30,6 @@ public:
     void writePatchLevel(std::uint32_t level);
 
 private:
-    // Inside the installation's transaction: makes any other station's
-    // installation wait until this one has ended. False when that failed (logged).
-    bool lockInstallation();
     void logReadFailure(const char* what, const DbError& error);
 
     bool readFailed = false;

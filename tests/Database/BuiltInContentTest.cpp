@@ -218,9 +218,13 @@ private:
     int waitMs;
 };
 
+// Neither station's installation fails: the second waits for the first
+// and then finds the content there. (Failures are logged; both stations
+// log into one capture.)
 TEST_F(BuiltInContentTest, TwoStationsStartingTogetherStoreOneSet)
 {
     dbtest::ScopedRegistry registry(patchLevel0);
+    testsupport::LogCapture log;
     // The other station: a process of its own with its own connection, made
     // while this one has none, which installs when it is told to.
     int go[2];
@@ -235,19 +239,20 @@ TEST_F(BuiltInContentTest, TwoStationsStartingTogetherStoreOneSet)
         ::close(go[1]);
         ::close(done[0]);
         openDatabase();
+        databaseOpen = databaseOpen && dbtest::waitLongerForLocks(database);
         char c = 0;
         bool told = ::read(go[0], &c, 1) == 1;
         if (told && databaseOpen)
             DefaultContentInstaller().installDefaultContent();
         database.close();
-        ::_exit(told && databaseOpen ? 0 : 1); // closing `done` tells the end
+        // Closing `done` tells the end; 2: a box was shown.
+        ::_exit(told && databaseOpen ? (ui.boxes.empty() ? 0 : 2) : 1);
     }
     ::close(go[0]);
     ::close(done[1]);
     openDatabase();
     ASSERT_TRUE(databaseOpen);
 
-    // The other station would wait for the lock no longer than its lock timeout (2 s).
     SlowStation station(go[1], done[0], 700);
     station.installDefaultContent();
     ::close(go[1]);
@@ -260,6 +265,7 @@ TEST_F(BuiltInContentTest, TwoStationsStartingTogetherStoreOneSet)
     EXPECT_EQ(rows("Algorithm"), "2");
     EXPECT_EQ(rows("Scenario"), "6");
     EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(log.text().find("Built-in content: "), std::string::npos) << log.text();
 }
 
 } // namespace

@@ -150,8 +150,46 @@ TEST_F(ConnectionTest, ThePostgreSqlRunUsesTheDriverItNames)
     SQLCHAR name[128] = {};
     SQLSMALLINT length = 0;
     ASSERT_TRUE(SQL_SUCCEEDED(SQLGetInfo(static_cast<SQLHDBC>(database.handle()), SQL_DRIVER_NAME, name, sizeof name, &length)));
-    const char* unicode = std::getenv("TAVO_PG_UNICODE");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name)), unicode && *unicode == '1' ? "psqlodbcw.so" : "psqlodbca.so");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name)),
+              dbtest::usingUnicodeDriver() ? "psqlodbcw.so" : "psqlodbca.so");
+}
+
+// Some sites make REPEATABLE READ or SERIALIZABLE the default of the server,
+// of the database or of the data source. A transaction of the program reads
+// at READ COMMITTED all the same: at those levels it would read as of its
+// first statement, the wait for the write lock, and miss what the station it
+// waited for wrote.
+TEST_F(ConnectionTest, EveryPostgreSqlTransactionReadsCommittedRowsWhateverTheDefault)
+{
+    if (!dbtest::usingPostgres())
+        GTEST_SKIP() << "PostgreSQL only";
+    const std::string name = scalar("SELECT current_database()");
+    struct Case {
+        const char* level;
+        bool ofTheDataSource; // else of the database
+    };
+    for (const Case& c : {Case{"repeatable read", false}, Case{"serializable", false}, Case{"serializable", true}}) {
+        SCOPED_TRACE(std::string(c.level) + (c.ofTheDataSource ? " (data source)" : " (database)"));
+        exec("ALTER DATABASE " + name + " RESET default_transaction_isolation");
+        if (!c.ofTheDataSource)
+            exec("ALTER DATABASE " + name + " SET default_transaction_isolation = '" + c.level + "'");
+        database.close();
+        ASSERT_TRUE(database.open(c.ofTheDataSource ? "DSN=tavocpr;ConnSettings=SET default_transaction_isolation = '"
+                                          + std::string(c.level) + "'"
+                                                    : "DSN=tavocpr"))
+            << database.lastError().text;
+        if (!c.ofTheDataSource) {
+            EXPECT_EQ(scalar("SELECT reset_val FROM pg_settings WHERE name = 'default_transaction_isolation'"), c.level)
+                << "the database's default as a new connection finds it";
+        }
+        {
+            Transaction transaction(database);
+            ASSERT_TRUE(transaction.isOpen());
+            EXPECT_EQ(scalar("SHOW transaction_isolation"), "read committed");
+        }
+        EXPECT_EQ(scalar("SHOW transaction_isolation"), "read committed") << "outside a transaction too";
+    }
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(ConnectionTest, APostgreSqlSessionWaitsForLocksAtMostItsTimeout)

@@ -6,6 +6,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,13 +18,34 @@ namespace dbtest {
 
 namespace {
 
+// TAVO_PG_INFO is the server's file, then options after commas: the test
+// runner passes one variable to a test reliably, not a list of them.
+std::vector<std::string> infoParts()
+{
+    std::vector<std::string> parts;
+    const char* value = std::getenv("TAVO_PG_INFO");
+    if (!value)
+        return parts;
+    std::istringstream in(value);
+    std::string part;
+    while (std::getline(in, part, ','))
+        parts.push_back(part);
+    return parts;
+}
+
+bool hasOption(const std::string& option)
+{
+    const std::vector<std::string> parts = infoParts();
+    return parts.size() > 1 && std::find(parts.begin() + 1, parts.end(), option) != parts.end();
+}
+
 std::map<std::string, std::string> readInfo()
 {
     std::map<std::string, std::string> info;
-    const char* path = std::getenv("TAVO_PG_INFO");
-    if (!path)
+    const std::vector<std::string> parts = infoParts();
+    if (parts.empty())
         return info;
-    std::ifstream in(path);
+    std::ifstream in(parts[0]);
     std::string line;
     while (std::getline(in, line)) {
         std::size_t eq = line.find('=');
@@ -52,6 +74,22 @@ std::string schemaPath(const char* name) { return std::string(TAVO_SOURCE_DIR) +
 
 bool usingPostgres() { return std::getenv("TAVO_PG_INFO") != nullptr; }
 
+bool usingUnicodeDriver() { return usingPostgres() && hasOption("unicode"); }
+
+std::string serverIsolation()
+{
+    if (hasOption("repeatable_read"))
+        return "repeatable read";
+    if (hasOption("serializable"))
+        return "serializable";
+    return std::string();
+}
+
+bool waitLongerForLocks(Database& db)
+{
+    return db.execute(usingPostgres() ? "SET lock_timeout = '30s'" : "PRAGMA busy_timeout = 30000");
+}
+
 void prepareOdbc()
 {
     ProcessState& s = state();
@@ -71,8 +109,7 @@ void prepareOdbc()
         if (usingPostgres()) {
             std::map<std::string, std::string> info = readInfo();
             // Both drivers of the PostgreSQL ODBC package serve a station.
-            const char* unicode = std::getenv("TAVO_PG_UNICODE");
-            std::string driver = unicode && *unicode == '1' ? "PostgreSQL Unicode" : "PostgreSQL ANSI";
+            std::string driver = usingUnicodeDriver() ? "PostgreSQL Unicode" : "PostgreSQL ANSI";
             std::string common = "Driver=" + driver + "\nServername=127.0.0.1\nPort=" + info["port"]
                 + "\nUsername=" + info["user"] + "\n";
             // The same short lock timeout as on SQLite below.
@@ -148,6 +185,15 @@ bool freshDatabase(std::string& failure)
             failure = admin.lastError().text;
             return false;
         }
+        // Some sites make every transaction of the server or the database
+        // REPEATABLE READ or SERIALIZABLE by default.
+        const std::string isolation = serverIsolation();
+        if (!isolation.empty()
+            && !admin.execute("ALTER DATABASE " + s.pgDatabase + " SET default_transaction_isolation = '" + isolation
+                              + "'")) {
+            failure = admin.lastError().text;
+            return false;
+        }
     } else {
         std::error_code ignored;
         std::filesystem::remove(s.databaseFile, ignored);
@@ -167,6 +213,11 @@ void DbTest::SetUp()
     openDatabase();
     ASSERT_TRUE(databaseOpen) << database.lastError().text;
     ASSERT_TRUE(ui.boxes.empty());
+    if (!serverIsolation().empty()) {
+        ASSERT_EQ(scalar("SELECT reset_val FROM pg_settings WHERE name = 'default_transaction_isolation'"),
+                  serverIsolation())
+            << "the database's default isolation";
+    }
 }
 
 void DbTest::TearDown()

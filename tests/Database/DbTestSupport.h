@@ -2,8 +2,10 @@
 // Data sources for the database tests. Each test gets a fresh database
 // behind the data source "tavocpr", made from the schema script of db/:
 // a SQLite file by default, or a database on a private PostgreSQL server
-// when TAVO_PG_INFO names the file that the server's start script wrote
-// (through the driver's Unicode variant when TAVO_PG_UNICODE is 1).
+// when TAVO_PG_INFO names the file that the server's start script wrote.
+// Options may follow that name, each after a comma: "unicode" (through the
+// driver's Unicode variant), "repeatable_read" or "serializable" (the
+// database's default isolation).
 // unixODBC reads its configuration once per process, so the data source's
 // definition is written once and only the database behind it is renewed.
 #include "Database/Database.h"
@@ -18,6 +20,13 @@ namespace dbtest {
 
 bool usingPostgres();
 
+// Through the PostgreSQL driver's Unicode variant.
+bool usingUnicodeDriver();
+
+// The default isolation the test's database has on the server ("" for the
+// server's own, read committed).
+std::string serverIsolation();
+
 // Writes the ODBC configuration of the process (once) and sets ODBCSYSINI
 // and ODBCINI; must run before the first ODBC call.
 void prepareOdbc();
@@ -27,6 +36,11 @@ std::string databaseFile();
 
 // Replaces the database behind "tavocpr" with an empty one made from the schema.
 bool freshDatabase(std::string& failure);
+
+// A station of a race test waits up to 30 s for another station's lock
+// (the data source says 2 s): on a loaded machine a long wait is fine, and
+// only a refusal counts against the program.
+bool waitLongerForLocks(Database& db);
 
 // Runs a script of statements (ended by ';' at a line end) on a connection.
 bool runScript(Database& db, const std::string& path, std::string& failure);

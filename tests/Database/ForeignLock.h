@@ -94,22 +94,23 @@ private:
         input = in[1];
         output = out[0];
         std::string commands = std::string(kind == Full ? "BEGIN EXCLUSIVE;\n" : "BEGIN IMMEDIATE;\n")
-            + "SELECT 'lock' || 'ed';\n";
+            + "SELECT 'lock' || ' held';\n";
         if (::write(input, commands.data(), commands.size()) != static_cast<ssize_t>(commands.size())) {
             problem = "write to sqlite3";
             return;
         }
-        // Wait for the answer that comes once the lock is held (or for the end of a failed process).
+        // Wait for the answer that comes once the lock is held (or for the end
+        // of a failed process, whose "database is locked" is no such answer).
         std::string answer;
         pollfd p{output, POLLIN, 0};
-        while (answer.find("locked") == std::string::npos && ::poll(&p, 1, 30000) > 0) {
+        while (answer.find("lock held") == std::string::npos && ::poll(&p, 1, 30000) > 0) {
             char buffer[256];
             ssize_t n = ::read(output, buffer, sizeof buffer);
             if (n <= 0)
                 break;
             answer.append(buffer, static_cast<std::size_t>(n));
         }
-        holding = answer.find("locked") != std::string::npos;
+        holding = answer.find("lock held") != std::string::npos;
         if (!holding)
             problem = "sqlite3: " + answer;
     }

@@ -4,6 +4,7 @@
 // longer than the data source's lock timeout per statement.
 #include "Database/AlgorithmTable.h"
 #include "Database/DatabaseDialog.h"
+#include "Database/OdbcUtil.h"
 #include "Database/Transaction.h"
 
 #include "DbTestSupport.h"
@@ -238,6 +239,164 @@ TEST_F(LockTest, ADatabaseFileThatVanishedOrBrokeRefusesToSave)
             EXPECT_FALSE(std::filesystem::exists(file));
         }
     }
+}
+
+// A connection finds the table whose lock its transactions take at its
+// first begin. While another station or tool holds the whole file past the
+// lock timeout that read fails, and so does the begin, told as any lock:
+// no transaction runs without the write lock.
+TEST_F(LockTest, ABeginThatCannotFindItsLockFailsAndIsTold)
+{
+    if (dbtest::usingPostgres())
+        GTEST_SKIP() << "the server's lock needs no table";
+    addAlgorithms({"A"});
+    database.close();
+    ASSERT_TRUE(database.open("DSN=tavocpr")) << "a connection that has not begun a transaction yet";
+    {
+        ForeignLock lock(ForeignLock::Full);
+        ASSERT_TRUE(lock.held()) << lock.failure();
+        {
+            Transaction transaction(database);
+            EXPECT_FALSE(transaction.isOpen());
+        }
+        EXPECT_FALSE(database.inTransaction());
+        expectLockReported();
+    }
+    ASSERT_TRUE(database.beginTransaction());
+    {
+        ForeignLock other(ForeignLock::Write);
+        EXPECT_FALSE(other.held()) << "the transaction holds the write lock";
+    }
+    ASSERT_TRUE(database.rollback());
+    ForeignLock after(ForeignLock::Write);
+    EXPECT_TRUE(after.held()) << after.failure();
+}
+
+// A file of the user's own may hold tables of any kind beside the program's,
+// or only such tables: a begin takes the write lock all the same. A file
+// without tables has nothing to lock.
+TEST_F(LockTest, ABeginTakesTheWriteLockWhateverTablesTheFileHolds)
+{
+    if (dbtest::usingPostgres())
+        GTEST_SKIP() << "the server's lock needs no table";
+    const std::string dropProgramTables =
+        "DROP TABLE Algorithm; DROP TABLE Course; DROP TABLE Events; DROP TABLE Person; DROP TABLE Scenario; "
+        "DROP TABLE Session";
+    struct Case {
+        const char* what;
+        std::vector<std::string> statements;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"a table of the user's own without row ids, first by name",
+         {"CREATE TABLE \"AAA\"(k TEXT PRIMARY KEY) WITHOUT ROWID"}, true},
+        {"a table whose name needs quoting, first by name", {"CREATE TABLE \"0 \"\"x\"\"\"(k)"}, true},
+        {"only tables of the user's own",
+         {dropProgramTables, "CREATE TABLE \"Zeta\"(k TEXT PRIMARY KEY) WITHOUT ROWID"}, true},
+        {"no tables", {dropProgramTables}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string failure;
+        database.close();
+        ASSERT_TRUE(dbtest::freshDatabase(failure)) << failure;
+        ASSERT_TRUE(database.open("DSN=tavocpr"));
+        for (const std::string& statement : c.statements)
+            for (const std::string& one : dbtest::splitScript(statement + ";\n"))
+                exec(one);
+        database.close();
+        ASSERT_TRUE(database.open("DSN=tavocpr"));
+        ASSERT_TRUE(database.beginTransaction()) << database.lastError().text;
+        {
+            ForeignLock other(ForeignLock::Write);
+            EXPECT_EQ(other.held(), !c.locked);
+        }
+        ASSERT_TRUE(database.rollback());
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+// The table of the lock renamed while the program runs (by a tool): the
+// next begin is refused with the reason, and the one after it finds another.
+TEST_F(LockTest, ATableOfTheLockThatWentAwayIsLookedForAgain)
+{
+    if (dbtest::usingPostgres())
+        GTEST_SKIP() << "the server's lock needs no table";
+    ASSERT_TRUE(database.beginTransaction());
+    ASSERT_TRUE(database.rollback());
+    exec("ALTER TABLE Algorithm RENAME TO Aside");
+    EXPECT_FALSE(database.beginTransaction());
+    EXPECT_NE(database.lastError().text.find("Algorithm"), std::string::npos) << database.lastError().text;
+    EXPECT_FALSE(database.inTransaction());
+    ASSERT_TRUE(database.beginTransaction()) << database.lastError().text;
+    {
+        ForeignLock other(ForeignLock::Write);
+        EXPECT_FALSE(other.held());
+    }
+    ASSERT_TRUE(database.rollback());
+}
+
+// However the server's default isolation is set, a transaction that waited
+// for another station's write lock reads what that station committed.
+TEST_F(LockTest, ATransactionThatWaitedForTheWriteLockReadsWhatTheHolderCommitted)
+{
+    int held[2];
+    int go[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    database.close(); // no connection crosses the fork
+    databaseOpen = false;
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(held[0]);
+        ::close(go[1]);
+        Database other;
+        bool ok = other.open("DSN=tavocpr") && other.beginTransaction()
+            && other.execute("INSERT INTO Person (Name) VALUES ('Held')");
+        char c = ok ? '1' : '0';
+        ok = ::write(held[1], &c, 1) == 1 && ::read(go[0], &c, 1) == 1 && ok;
+        // Commits once the other station waits for the lock.
+        if (dbtest::usingPostgres()) {
+            bool waiting = false;
+            for (int tries = 0; ok && !waiting && tries < 1000; ++tries) {
+                std::vector<std::vector<std::string>> rows;
+                DbError error;
+                ok = odbc::selectTexts(other,
+                                       "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND "
+                                       "database = (SELECT oid FROM pg_database WHERE datname = current_database())",
+                                       rows, error);
+                waiting = ok && !rows.empty() && rows[0][0] != "0";
+                if (!waiting)
+                    ::usleep(10 * 1000);
+            }
+            ok = ok && waiting;
+        } else {
+            ::usleep(300 * 1000);
+        }
+        ok = ok && other.commit();
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(held[1]);
+    ::close(go[0]);
+    char c = 0;
+    const bool holding = ::read(held[0], &c, 1) == 1 && c == '1';
+    ::close(held[0]);
+    openDatabase();
+    ASSERT_TRUE(databaseOpen);
+    ASSERT_TRUE(dbtest::waitLongerForLocks(database));
+    c = 'g';
+    const bool told = ::write(go[1], &c, 1) == 1;
+    ::close(go[1]);
+    if (holding && told) {
+        ASSERT_TRUE(database.beginTransaction()) << database.lastError().text;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Person WHERE Name = 'Held'"), "1");
+        EXPECT_TRUE(database.rollback());
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    ASSERT_TRUE(holding && told) << "the other station held the lock";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "it committed after this station had waited";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, LockTest, ::testing::Values(ForeignLock::Write, ForeignLock::Full),

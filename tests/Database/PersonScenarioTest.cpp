@@ -107,11 +107,14 @@ TEST_F(PersonScenarioTest, AFailedAddIsAFailureAndIsLogged)
 
 // Two planners add the same new participant at the same moment, round by
 // round, each station in a process of its own: every name is stored once,
-// and exactly one of them was told it added it.
+// exactly one of them was told it added it, and neither add failed (the
+// other finds the name stored; a failure is logged).
 TEST_F(PersonScenarioTest, TwoStationsAddingOneNewPersonAtOnceStoreItOnce)
 {
     constexpr int rounds = 20;
     std::vector<int> adders;
+    // The stations log here too.
+    testsupport::LogCapture log;
     {
         dbtest::StationProcesses stations(2, [](int station, int round) {
             PersonTable persons(database);
@@ -129,6 +132,7 @@ TEST_F(PersonScenarioTest, TwoStationsAddingOneNewPersonAtOnceStoreItOnce)
     EXPECT_EQ(adders, std::vector<int>(rounds, 1));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Person"), std::to_string(rounds));
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT lower(Name)) FROM Person"), std::to_string(rounds));
+    EXPECT_EQ(log.text().find("could not be added"), std::string::npos) << log.text();
 }
 
 // Inside a caller's transaction the look and the insert join it, and go

@@ -6,6 +6,9 @@
 // rows: nothing reported stored is lost without its user being told,
 // nothing refused is stored, no person twice, no session of no course, no
 // deleted row back, no "?" written for a letter a station could not show.
+// And no step fails with the database's error: a station waits for another's
+// lock (as long as it takes here), and is refused only with a message that
+// says what another station did.
 //
 // TAVO_SOAK_SEED=<n> runs that seed alone, TAVO_SOAK_STEPS=<n> sets the
 // steps per station (a longer run by hand).
@@ -50,7 +53,9 @@ struct Entry {
     std::string subject; // the field, or the name or serial
     std::string base;    // for a field: the value the user was shown
     std::string value;   // for a field: the value the user entered
-    std::string outcome; // "done", "told" (done over another station's change), "refused"
+    // "done", "told" (done over another station's change), "refused" (with a
+    // message), "failed" (the database error box)
+    std::string outcome;
     long long begin = 0; // microseconds on the machine's monotonic clock
     long long end = 0;
 };
@@ -99,12 +104,19 @@ public:
 private:
     std::string token() { return "s" + std::to_string(number) + "t" + std::to_string(step); }
     void pause() { std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random))); }
-    bool told() const
+    bool shown(const wchar_t* text) const
     {
         for (const dbtest::FakeUi::Box& box : ui.boxes)
-            if (box.text.find(L"Another station changed the same fields") != std::wstring::npos)
+            if (box.text.find(text) != std::wstring::npos)
                 return true;
         return false;
+    }
+    bool told() const { return shown(L"Another station changed the same fields"); }
+    std::string outcome(bool done) const
+    {
+        if (done)
+            return told() ? "told" : "done";
+        return shown(L"An unexpected error occurred while accessing the database") ? "failed" : "refused";
     }
     static void write(std::ostream& log, const Entry& e)
     {
@@ -117,7 +129,7 @@ private:
                    long long begin, std::ostream& log)
     {
         bool saved = editor.save();
-        write(log, {"field", field, base, value, saved ? (told() ? "told" : "done") : "refused", begin, now()});
+        write(log, {"field", field, base, value, outcome(saved), begin, now()});
     }
 
     void editPersonField(std::int64_t id, const std::string& field, std::string PersonRecord::*member, std::ostream& log)
@@ -186,7 +198,7 @@ private:
         pause();
         editor.shown.Name = isAnn ? "Anne" : "Ann";
         bool saved = editor.save();
-        write(log, {"rename", isAnn ? "Ann" : "Anne", "", editor.shown.Name, saved ? "done" : "refused", begin, now()});
+        write(log, {"rename", isAnn ? "Ann" : "Anne", "", editor.shown.Name, outcome(saved), begin, now()});
     }
 
     // A person of this station's own is added, or any station's is deleted.
@@ -201,7 +213,7 @@ private:
             added.Name = "Temp " + token();
             editor.newEntry(added);
             bool saved = editor.save();
-            write(log, {"added", added.Name, "", "", saved ? "done" : "refused", begin, now()});
+            write(log, {"added", added.Name, "", "", outcome(saved), begin, now()});
             return;
         }
         std::vector<std::string> temporary;
@@ -215,7 +227,7 @@ private:
             return;
         pause();
         bool deleted = editor.deleteRecord(false);
-        write(log, {"deleted", name, "", "", deleted ? "done" : "refused", begin, now()});
+        write(log, {"deleted", name, "", "", outcome(deleted), begin, now()});
     }
 
     void addParticipant(std::ostream& log)
@@ -227,6 +239,7 @@ private:
         std::string name = pool[std::uniform_int_distribution<int>(0, 3)(random)];
         long long begin = now();
         bool added = persons.addIfNew(name, false);
+        // Not added is also a name found stored; a failure is logged.
         write(log, {"participant", name, "", "", added ? "done" : "refused", begin, now()});
     }
 
@@ -260,7 +273,7 @@ private:
         schedule.rows().push_back(SessionRecord());
         schedule.rows().back().Serialidentifier = "r" + std::to_string(number) + zeroPad(step, 12);
         bool stored = sessions.saveCourseSessions(course, schedule);
-        write(log, {"store", added.Serialidentifier, "", "", stored ? "done" : "refused", begin, now()});
+        write(log, {"store", added.Serialidentifier, "", "", outcome(stored), begin, now()});
     }
 
     std::vector<std::string> names()
@@ -345,7 +358,7 @@ protected:
             if (child == 0) {
                 // Every station reads names through a code page that cannot show 田中.
                 platform::setAnsiCodePage(1252);
-                if (!database.open("DSN=tavocpr"))
+                if (!database.open("DSN=tavocpr") || !dbtest::waitLongerForLocks(database))
                     ::_exit(2);
                 databaseOpen = true;
                 std::ofstream log(logPath(dir, s));
@@ -379,8 +392,15 @@ protected:
         return std::string();
     }
 
+    static bool stored(const Entry& e) { return e.outcome == "done" || e.outcome == "told"; }
+
     void checkRules(const std::vector<Entry>& log)
     {
+        for (const Entry& e : log) {
+            EXPECT_NE(e.outcome, "failed") << e.kind << " " << e.subject << " " << e.value
+                                           << " failed with the database's error";
+        }
+
         // Fields: what is stored is the initial value or a stored change;
         // a change that is no longer stored was seen or told by a later save.
         std::map<std::string, std::vector<const Entry*>> writes;
@@ -420,7 +440,7 @@ protected:
         for (const Entry& e : log) {
             if (e.kind == "store") {
                 EXPECT_EQ(count("SELECT COUNT(*) FROM Session WHERE Serialidentifier = '" + e.subject + "'"),
-                          e.outcome == "done" ? 1 : 0)
+                          stored(e) ? 1 : 0)
                     << e.subject << " " << e.outcome;
             }
         }
@@ -429,14 +449,14 @@ protected:
         // Deleted rows stay deleted; added ones that were not deleted stay.
         std::set<std::string> deleted;
         for (const Entry& e : log) {
-            if (e.kind == "deleted" && e.outcome == "done") {
+            if (e.kind == "deleted" && stored(e)) {
                 EXPECT_TRUE(deleted.insert(e.subject).second) << e.subject << " deleted twice";
             }
         }
         for (const Entry& e : log) {
             if (e.kind == "added") {
                 EXPECT_EQ(count("SELECT COUNT(*) FROM Person WHERE Name = '" + e.subject + "'"),
-                          e.outcome == "done" && !deleted.count(e.subject) ? 1 : 0)
+                          stored(e) && !deleted.count(e.subject) ? 1 : 0)
                     << e.subject;
             }
         }
@@ -459,24 +479,24 @@ protected:
     static bool accountedFor(const Entry& w, const std::vector<const Entry*>& list)
     {
         for (const Entry* later : list)
-            if (later != &w && later->outcome != "refused" && later->end > w.begin
+            if (later != &w && stored(*later) && later->end > w.begin
                 && (later->base == w.value || later->outcome == "told"))
                 return true;
         return false;
     }
 
-    void checkField(const std::string& field, const std::string& stored, const std::vector<const Entry*>& list)
+    void checkField(const std::string& field, const std::string& value, const std::vector<const Entry*>& list)
     {
-        bool fromStoredChange = stored.empty();
+        bool fromStoredChange = value.empty();
         for (const Entry* w : list) {
-            if (w->value == stored) {
-                EXPECT_NE(w->outcome, "refused") << field << ": a refused change was stored: " << stored;
+            if (w->value == value) {
+                EXPECT_TRUE(stored(*w)) << field << ": a refused change was stored: " << value;
                 fromStoredChange = true;
             }
         }
-        EXPECT_TRUE(fromStoredChange) << field << " holds " << stored << ", which no station stored";
+        EXPECT_TRUE(fromStoredChange) << field << " holds " << value << ", which no station stored";
         for (const Entry* w : list) {
-            if (w->outcome == "refused" || w->value == stored)
+            if (!stored(*w) || w->value == value)
                 continue;
             EXPECT_TRUE(accountedFor(*w, list)) << field << ": " << w->value << " was stored and then lost without a word";
         }
@@ -485,15 +505,15 @@ protected:
     // The recorded sessions' notes: the same rule per session, by its value's prefix.
     void checkRecordedNotes(const std::vector<const Entry*>& list)
     {
-        std::set<std::string> stored;
+        std::set<std::string> notes;
         for (const std::string& serial : fixture.recorded)
-            stored.insert(scalar("SELECT Note FROM Session WHERE Serialidentifier = '" + serial + "'"));
+            notes.insert(scalar("SELECT Note FROM Session WHERE Serialidentifier = '" + serial + "'"));
         for (const Entry* w : list) {
-            if (w->outcome == "refused") {
-                EXPECT_FALSE(stored.count(w->value)) << "a refused review was stored: " << w->value;
+            if (!stored(*w)) {
+                EXPECT_FALSE(notes.count(w->value)) << "a refused review was stored: " << w->value;
                 continue;
             }
-            if (stored.count(w->value))
+            if (notes.count(w->value))
                 continue;
             EXPECT_TRUE(accountedFor(*w, list)) << "review " << w->value << " was stored and then lost without a word";
         }
@@ -551,7 +571,10 @@ TEST_F(StationSoakTest, FourStationsKeepTheRulesOfSharedRows)
         fixture = Fixture();
         ASSERT_NO_FATAL_FAILURE(storeFixture());
         testsupport::TempDir dir;
+        // The stations log here too.
+        testsupport::LogCapture errors;
         ASSERT_TRUE(runStations(seed, stepsPerStation(), dir.path()));
+        EXPECT_EQ(errors.text().find("could not be added"), std::string::npos) << errors.text();
         std::vector<Entry> log;
         for (int s = 0; s < stations; ++s) {
             std::vector<Entry> own = readLog(logPath(dir.path(), s));

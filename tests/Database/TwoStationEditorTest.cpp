@@ -224,7 +224,7 @@ protected:
     {
         int result = broken;
         openDatabase();
-        if (databaseOpen) {
+        if (databaseOpen && dbtest::waitLongerForLocks(database)) {
             {
                 Persons::Editor editor(database);
                 if (editor.rows.open("") && !editor.moveToRecord(Persons::make())) {
