@@ -1,7 +1,7 @@
 // Four station processes on one database run a seeded random mix of what
-// instructors do at once: edit persons, courses and recorded sessions,
-// rename an instructor, add and delete persons, add participants, store a
-// course's schedule. Each logs what it was told; afterwards the rules of
+// instructors do at once, each step of the four at one moment: edit
+// persons, courses and recorded sessions, rename an instructor, add and
+// delete persons, add participants, store a course's schedule. Each logs what it was told; afterwards the rules of
 // rows that several stations share are checked against the logs and the
 // rows: nothing reported stored is lost without its user being told,
 // nothing refused is stored, no person twice, no session of no course, no
@@ -23,17 +23,17 @@
 
 #include "DbTestSupport.h"
 #include "StationEditor.h"
+#include "StationProcesses.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -83,22 +83,22 @@ public:
     {
     }
 
-    void run(int steps, std::ostream& log)
+    // One step; the stations take each step at one moment.
+    void takeStep(std::ostream& log)
     {
-        for (step = 0; step < steps; ++step) {
-            ui.boxes.clear();
-            switch (std::uniform_int_distribution<int>(0, 8)(random)) {
-            case 0: editPersonField(fixture.ben, "Ben.Phone", &PersonRecord::Phone, log); break;
-            case 1: editPersonField(fixture.tanaka, "Tanaka.Phone", &PersonRecord::Phone, log); break;
-            case 2: editCourse("2026-12-01", "DanCourse.Note", false, log); break;
-            case 3: editCourse("2026-12-03", "TanakaCourse.Note", true, log); break;
-            case 4: reviewSession(log); break;
-            case 5: renameInstructor(log); break;
-            case 6: addOrDeletePerson(log); break;
-            case 7: addParticipant(log); break;
-            case 8: storeSchedule(log); break;
-            }
+        ui.boxes.clear();
+        switch (std::uniform_int_distribution<int>(0, 8)(random)) {
+        case 0: editPersonField(fixture.ben, "Ben.Phone", &PersonRecord::Phone, log); break;
+        case 1: editPersonField(fixture.tanaka, "Tanaka.Phone", &PersonRecord::Phone, log); break;
+        case 2: editCourse("2026-12-01", "DanCourse.Note", false, log); break;
+        case 3: editCourse("2026-12-03", "TanakaCourse.Note", true, log); break;
+        case 4: reviewSession(log); break;
+        case 5: renameInstructor(log); break;
+        case 6: addOrDeletePerson(log); break;
+        case 7: addParticipant(log); break;
+        case 8: storeSchedule(log); break;
         }
+        ++step;
     }
 
 private:
@@ -232,11 +232,12 @@ private:
 
     void addParticipant(std::ostream& log)
     {
+        // Stations that add a participant in the same step add the same one.
         static const char* const pool[] = {"Pia", "Quinn", "Rosa", "Sven"};
         PersonTable persons(database);
         if (!persons.open(""))
             return;
-        std::string name = pool[std::uniform_int_distribution<int>(0, 3)(random)];
+        std::string name = pool[step % 4];
         long long begin = now();
         bool added = persons.addIfNew(name, false);
         // Not added is also a name found stored; a failure is logged.
@@ -347,36 +348,33 @@ protected:
         fixture.tanaka = idOf("SELECT id FROM Person WHERE Instructor = TRUE AND Name NOT IN ('Ann', 'Dan')");
     }
 
-    // Runs the stations as processes of their own; false when one did not end well.
+    // Runs the stations as processes of their own, each step at one moment;
+    // false when one did not start or did not take a step.
     bool runStations(unsigned seed, int steps, const std::string& dir)
     {
-        database.close();
-        databaseOpen = false;
-        std::vector<pid_t> children;
-        for (int s = 0; s < stations; ++s) {
-            pid_t child = ::fork();
-            if (child == 0) {
-                // Every station reads names through a code page that cannot show 田中.
-                platform::setAnsiCodePage(1252);
-                if (!database.open("DSN=tavocpr") || !dbtest::waitLongerForLocks(database))
-                    ::_exit(2);
-                databaseOpen = true;
-                std::ofstream log(logPath(dir, s));
-                Station(s, seed, fixture, ui).run(steps, log);
-                log.close();
-                database.close();
-                ::_exit(log ? 0 : 3);
-            }
-            children.push_back(child);
+        // Made in each station's process.
+        std::unique_ptr<Station> station;
+        std::ofstream log;
+        auto prepare = [&](int number) {
+            // Every station reads names through a code page that cannot show 田中.
+            platform::setAnsiCodePage(1252);
+            log.open(logPath(dir, number));
+            station = std::make_unique<Station>(number, seed, fixture, ui);
+        };
+        auto step = [&](int, int) {
+            station->takeStep(log);
+            return static_cast<bool>(log);
+        };
+        bool allStepped = true;
+        {
+            dbtest::StationProcesses processes(stations, step, prepare);
+            if (!processes.started(stations))
+                return false;
+            for (int k = 0; k < steps; ++k)
+                for (bool stepped : processes.round())
+                    allStepped = allStepped && stepped;
         }
-        bool allEnded = true;
-        for (pid_t child : children) {
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            allEnded = allEnded && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        }
-        openDatabase();
-        return allEnded && databaseOpen;
+        return allStepped && databaseOpen;
     }
 
     std::string fieldValue(const std::string& field)
