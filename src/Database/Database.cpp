@@ -49,30 +49,17 @@ bool Database::open(const std::string& connect)
 {
     close();
     error.clear();
-    SQLHENV newEnv = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &newEnv))) {
-        error = odbc::ownError("HY001", "The ODBC environment could not be allocated.");
+    if (!connectTo(dbtext::toUtf8(connect)))
         return false;
+    // The SQLite driver can be set to only pretend transactions ("NoTXN"):
+    // no transaction would then hold the write lock past its first
+    // statement, nor take effect all at once. The connection is made again
+    // with real ones, whatever the data source says.
+    if (kind == Dialect::SQLite) {
+        close();
+        if (!connectTo(dbtext::toUtf8(connect) + ";NoTXN=0"))
+            return false;
     }
-    SQLSetEnvAttr(newEnv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLHDBC newDbc = SQL_NULL_HDBC;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, newEnv, &newDbc))) {
-        error = odbc::diagnostics(SQL_HANDLE_ENV, newEnv);
-        SQLFreeHandle(SQL_HANDLE_ENV, newEnv);
-        return false;
-    }
-    std::string text = dbtext::toUtf8(connect);
-    SQLRETURN rc = SQLDriverConnect(newDbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
-                                    nullptr, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) {
-        error = odbc::diagnostics(SQL_HANDLE_DBC, newDbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, newDbc);
-        SQLFreeHandle(SQL_HANDLE_ENV, newEnv);
-        return false;
-    }
-    environment = newEnv;
-    connection = newDbc;
-    kind = dialectOf(newDbc);
     // Values are quoted by doubling single quotes only, and texts travel as
     // UTF-8: make the server read both that way whatever its settings. A
     // statement waits for another connection's lock at most as long as the
@@ -91,6 +78,35 @@ bool Database::open(const std::string& connect)
         error = failure;
         return false;
     }
+    return true;
+}
+
+bool Database::connectTo(const std::string& utf8)
+{
+    SQLHENV newEnv = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &newEnv))) {
+        error = odbc::ownError("HY001", "The ODBC environment could not be allocated.");
+        return false;
+    }
+    SQLSetEnvAttr(newEnv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHDBC newDbc = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, newEnv, &newDbc))) {
+        error = odbc::diagnostics(SQL_HANDLE_ENV, newEnv);
+        SQLFreeHandle(SQL_HANDLE_ENV, newEnv);
+        return false;
+    }
+    std::string text = utf8;
+    SQLRETURN rc = SQLDriverConnect(newDbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                    nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        error = odbc::diagnostics(SQL_HANDLE_DBC, newDbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, newDbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, newEnv);
+        return false;
+    }
+    environment = newEnv;
+    connection = newDbc;
+    kind = dialectOf(newDbc);
     return true;
 }
 
@@ -126,7 +142,6 @@ void Database::close()
 {
     transactionOpen = false;
     lockTable.clear();
-    lockTableKnown = false;
     if (connection) {
         SQLDisconnect(dbc(connection));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc(connection));
@@ -172,30 +187,33 @@ bool Database::beginTransaction()
         error = odbc::ownError("25000", "A transaction is open already.");
         return false;
     }
-    // Read before the transaction: a read inside it would hold the file
-    // for reading while its first write waits for another station's
-    // transaction, whose commit waits for that read to end. A lookup that
-    // failed (the file held by another station past the lock timeout) fails
-    // the begin: a transaction never runs without the lock.
-    if (kind == Dialect::SQLite && !lockTableKnown && !findLockTable())
-        return false;
-    SQLRETURN rc = SQLSetConnectAttr(dbc(connection), SQL_ATTR_AUTOCOMMIT,
-                                     reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
-    if (!SQL_SUCCEEDED(rc)) {
-        error = odbc::diagnostics(SQL_HANDLE_DBC, dbc(connection));
-        return false;
-    }
-    transactionOpen = true;
-    if (!takeWriteLock()) {
+    // On SQLite a table that went away since it was found (a tool renamed
+    // or dropped it) is looked for once more.
+    for (int attempt = 0;; ++attempt) {
+        // Read before the transaction: a read inside it would hold the file
+        // for reading while its first write waits for another station's
+        // transaction, whose commit waits for that read to end. A lookup
+        // that failed (the file held by another station past the lock
+        // timeout) fails the begin: a transaction never runs without the lock.
+        if (kind == Dialect::SQLite && lockTable.empty() && !findLockTable())
+            return false;
+        SQLRETURN rc = SQLSetConnectAttr(dbc(connection), SQL_ATTR_AUTOCOMMIT,
+                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
+        if (!SQL_SUCCEEDED(rc)) {
+            error = odbc::diagnostics(SQL_HANDLE_DBC, dbc(connection));
+            return false;
+        }
+        transactionOpen = true;
+        if (takeWriteLock())
+            return true;
         DbError failure = error;
-        // A table that went away since the lookup: the next begin looks again.
-        if (!isLockTimeout(failure))
-            lockTableKnown = false;
         endTransaction(false);
         error = failure;
-        return false;
+        const bool tableGone = kind == Dialect::SQLite && !lockTable.empty() && !isLockTimeout(failure);
+        if (!tableGone || attempt > 0)
+            return false;
+        lockTable.clear();
     }
-    return true;
 }
 
 // A transaction reads rows and then writes what it merged from them; if
@@ -211,31 +229,32 @@ bool Database::takeWriteLock()
         return execute("SELECT pg_advisory_xact_lock(" + std::to_string(writeLockKey) + ")");
     if (kind != Dialect::SQLite)
         return true;
-    // A file without tables holds nothing another station could change.
+    // A file without tables holds nothing another station could change; it
+    // is looked at again at the next begin.
     if (lockTable.empty())
         return true;
     std::string quoted = "\"";
     for (char c : lockTable)
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     quoted += "\"";
-    // A delete of no row names no column, so it serves any kind of table;
-    // the name goes back as it was read.
-    return odbc::execute(*this, "DELETE FROM " + quoted + " WHERE 0 = 1", error);
+    // A delete of no row names no column, so it serves a table of any
+    // layout; the name goes back as it was read.
+    return odbc::execute(*this, "DELETE FROM main." + quoted + " WHERE 0 = 1", error);
 }
 
 bool Database::findLockTable()
 {
     // One of the program's own tables; in a file without them (nothing of
-    // this program's to write) the first table by name.
+    // this program's to write) the first ordinary table by name.
     std::vector<std::vector<std::string>> rows;
     if (!odbc::selectTexts(*this,
-                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
-                           "ESCAPE '!' ORDER BY CASE WHEN lower(name) IN ('algorithm', 'course', 'events', "
-                           "'person', 'scenario', 'session') THEN 0 ELSE 1 END, name LIMIT 1",
+                           "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' "
+                           "ESCAPE '!' AND sql NOT LIKE 'CREATE VIRTUAL%' ORDER BY CASE WHEN lower(name) IN "
+                           "('algorithm', 'course', 'events', 'person', 'scenario', 'session') THEN 0 ELSE 1 END, "
+                           "name LIMIT 1",
                            rows, error))
         return false;
     lockTable = rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
-    lockTableKnown = true;
     return true;
 }
 

@@ -48,15 +48,16 @@ public:
 private:
     bool endTransaction(bool commitChanges);
     bool takeWriteLock();
+    // Connects (a new environment and connection) and finds the dialect.
+    bool connectTo(const std::string& utf8);
     // On SQLite, finds lockTable; outside a transaction. False with the
     // read's error when the file could not be read.
     bool findLockTable();
     // the key of the PostgreSQL lock every station's transaction takes
     static constexpr long long writeLockKey = 0x7461766f6370;
     // on SQLite, the table (its name as stored, UTF-8) whose write lock a
-    // transaction takes; empty in a file without tables
+    // transaction takes; empty until found, and in a file without tables
     std::string lockTable;
-    bool lockTableKnown = false;
     bool hasLockTimeout();
     void* environment = nullptr;
     void* connection = nullptr;

@@ -17,6 +17,35 @@ namespace {
 
 class ConnectionTest : public dbtest::DbTest {};
 
+// The first value of a query on a connection made without the program's
+// own settings ("" when it failed).
+std::string valueOnPlainConnection(const std::string& connect, const char* sql)
+{
+    std::string value;
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    std::string text = connect;
+    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                       nullptr, SQL_DRIVER_NOPROMPT))) {
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+        char buffer[256] = {};
+        SQLLEN indicator = 0;
+        if (SQL_SUCCEEDED(SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS))
+            && SQL_SUCCEEDED(SQLFetch(st))
+            && SQL_SUCCEEDED(SQLGetData(st, 1, SQL_C_CHAR, buffer, sizeof buffer, &indicator)))
+            value = buffer;
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        SQLDisconnect(dbc);
+    }
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return value;
+}
+
 // A key of three texts, the first compared ignoring case.
 struct CourseColumns {
     std::string a, b, c;
@@ -173,15 +202,13 @@ TEST_F(ConnectionTest, EveryPostgreSqlTransactionReadsCommittedRowsWhateverTheDe
         exec("ALTER DATABASE " + name + " RESET default_transaction_isolation");
         if (!c.ofTheDataSource)
             exec("ALTER DATABASE " + name + " SET default_transaction_isolation = '" + c.level + "'");
+        const std::string connect = c.ofTheDataSource
+            ? "DSN=tavocpr;ConnSettings=SET default_transaction_isolation = '" + std::string(c.level) + "'"
+            : std::string("DSN=tavocpr");
+        EXPECT_EQ(valueOnPlainConnection(connect, "SHOW transaction_isolation"), c.level)
+            << "the default a connection finds";
         database.close();
-        ASSERT_TRUE(database.open(c.ofTheDataSource ? "DSN=tavocpr;ConnSettings=SET default_transaction_isolation = '"
-                                          + std::string(c.level) + "'"
-                                                    : "DSN=tavocpr"))
-            << database.lastError().text;
-        if (!c.ofTheDataSource) {
-            EXPECT_EQ(scalar("SELECT reset_val FROM pg_settings WHERE name = 'default_transaction_isolation'"), c.level)
-                << "the database's default as a new connection finds it";
-        }
+        ASSERT_TRUE(database.open(connect)) << database.lastError().text;
         {
             Transaction transaction(database);
             ASSERT_TRUE(transaction.isOpen());

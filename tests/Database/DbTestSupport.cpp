@@ -117,7 +117,9 @@ void prepareOdbc()
                     << "[tavoadmin]\n" << common << "Database=postgres\n";
         } else {
             // A short lock timeout: the driver would otherwise wait 100 s on a lock.
-            sources << "[tavocpr]\nDriver=SQLite3\nDatabase=" << s.databaseFile << "\nTimeout=2000\n";
+            sources << "[tavocpr]\nDriver=SQLite3\nDatabase=" << s.databaseFile << "\nTimeout=2000\n\n"
+                    // The same file, with transactions the driver only pretends.
+                    << "[tavocpr_notxn]\nDriver=SQLite3\nDatabase=" << s.databaseFile << "\nTimeout=2000\nNoTXN=1\n";
         }
     }
     ::setenv("ODBCSYSINI", s.dir.path().c_str(), 1);

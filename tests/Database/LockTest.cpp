@@ -272,40 +272,56 @@ TEST_F(LockTest, ABeginThatCannotFindItsLockFailsAndIsTold)
     EXPECT_TRUE(after.held()) << after.failure();
 }
 
+// Runs statements on the database file through the sqlite3 program (which
+// knows table modules the station's driver lacks); true when it ran them.
+bool runSqlite3(const std::string& statements)
+{
+    const std::string file = dbtest::databaseFile();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execlp("sqlite3", "sqlite3", "-bail", file.c_str(), statements.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = -1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A file of the user's own may hold tables of any kind beside the program's,
 // or only such tables: a begin takes the write lock all the same. A file
-// without tables has nothing to lock.
+// without tables has nothing to lock until a table is made in it.
 TEST_F(LockTest, ABeginTakesTheWriteLockWhateverTablesTheFileHolds)
 {
     if (dbtest::usingPostgres())
         GTEST_SKIP() << "the server's lock needs no table";
-    const std::string dropProgramTables =
-        "DROP TABLE Algorithm; DROP TABLE Course; DROP TABLE Events; DROP TABLE Person; DROP TABLE Scenario; "
-        "DROP TABLE Session";
+    const std::string onlyTheUsers = "DROP TABLE Algorithm; DROP TABLE Course; DROP TABLE Events; DROP TABLE Person; "
+                                     "DROP TABLE Scenario; DROP TABLE Session; ";
     struct Case {
         const char* what;
-        std::vector<std::string> statements;
+        std::string file;          // statements run on the file beforehand
+        std::string onConnection;  // a statement of the station's connection before it begins
         bool locked;
     };
     const Case cases[] = {
-        {"a table of the user's own without row ids, first by name",
-         {"CREATE TABLE \"AAA\"(k TEXT PRIMARY KEY) WITHOUT ROWID"}, true},
-        {"a table whose name needs quoting, first by name", {"CREATE TABLE \"0 \"\"x\"\"\"(k)"}, true},
-        {"only tables of the user's own",
-         {dropProgramTables, "CREATE TABLE \"Zeta\"(k TEXT PRIMARY KEY) WITHOUT ROWID"}, true},
-        {"no tables", {dropProgramTables}, false},
+        {"a table without row ids, first by name", "CREATE TABLE \"AAA\"(k TEXT PRIMARY KEY) WITHOUT ROWID;", "", true},
+        {"a temporary table of the program's name", "", "CREATE TEMP TABLE Algorithm(k)", true},
+        {"only the user's, without row ids", onlyTheUsers + "CREATE TABLE Zeta(k TEXT PRIMARY KEY) WITHOUT ROWID;", "",
+         true},
+        {"only the user's, of a name that needs quoting", onlyTheUsers + "CREATE TABLE \"0 \"\"x\"\"\"(k);", "", true},
+        {"only the user's, of letters this station cannot show", onlyTheUsers + "CREATE TABLE \"\u7530\u4E2D\"(k);", "",
+         true},
+        {"only the user's, first a virtual one of a module the station lacks",
+         onlyTheUsers + "CREATE VIRTUAL TABLE AAA USING zipfile('none.zip'); CREATE TABLE Zeta(k);", "", true},
+        {"no tables", onlyTheUsers, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string failure;
         database.close();
         ASSERT_TRUE(dbtest::freshDatabase(failure)) << failure;
+        ASSERT_TRUE(c.file.empty() || runSqlite3(c.file));
         ASSERT_TRUE(database.open("DSN=tavocpr"));
-        for (const std::string& statement : c.statements)
-            for (const std::string& one : dbtest::splitScript(statement + ";\n"))
-                exec(one);
-        database.close();
-        ASSERT_TRUE(database.open("DSN=tavocpr"));
+        if (!c.onConnection.empty())
+            exec(c.onConnection);
         ASSERT_TRUE(database.beginTransaction()) << database.lastError().text;
         {
             ForeignLock other(ForeignLock::Write);
@@ -313,11 +329,38 @@ TEST_F(LockTest, ABeginTakesTheWriteLockWhateverTablesTheFileHolds)
         }
         ASSERT_TRUE(database.rollback());
     }
+    // The file without tables gets one while the station runs.
+    ASSERT_TRUE(runSqlite3("CREATE TABLE Later(k);"));
+    ASSERT_TRUE(database.beginTransaction()) << database.lastError().text;
+    {
+        ForeignLock other(ForeignLock::Write);
+        EXPECT_FALSE(other.held()) << "the table made meanwhile is locked";
+    }
+    ASSERT_TRUE(database.rollback());
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// A data source may tell the driver to only pretend transactions: the
+// program's transactions are real all the same, so that they hold the lock
+// and take effect all at once.
+TEST_F(LockTest, ADataSourceThatPretendsTransactionsGetsRealOnes)
+{
+    if (dbtest::usingPostgres())
+        GTEST_SKIP() << "a setting of the SQLite driver";
+    database.close();
+    ASSERT_TRUE(database.open("DSN=tavocpr_notxn")) << database.lastError().text;
+    ASSERT_TRUE(database.beginTransaction());
+    exec("INSERT INTO Person (Name) VALUES ('Pretended')");
+    {
+        ForeignLock other(ForeignLock::Write);
+        EXPECT_FALSE(other.held()) << "the transaction holds the write lock";
+    }
+    ASSERT_TRUE(database.rollback());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Person"), "0") << "the rollback took the row back";
+}
+
 // The table of the lock renamed while the program runs (by a tool): the
-// next begin is refused with the reason, and the one after it finds another.
+// next begin looks for another and takes its lock.
 TEST_F(LockTest, ATableOfTheLockThatWentAwayIsLookedForAgain)
 {
     if (dbtest::usingPostgres())
@@ -325,9 +368,6 @@ TEST_F(LockTest, ATableOfTheLockThatWentAwayIsLookedForAgain)
     ASSERT_TRUE(database.beginTransaction());
     ASSERT_TRUE(database.rollback());
     exec("ALTER TABLE Algorithm RENAME TO Aside");
-    EXPECT_FALSE(database.beginTransaction());
-    EXPECT_NE(database.lastError().text.find("Algorithm"), std::string::npos) << database.lastError().text;
-    EXPECT_FALSE(database.inTransaction());
     ASSERT_TRUE(database.beginTransaction()) << database.lastError().text;
     {
         ForeignLock other(ForeignLock::Write);
@@ -355,9 +395,9 @@ TEST_F(LockTest, ATransactionThatWaitedForTheWriteLockReadsWhatTheHolderCommitte
         bool ok = other.open("DSN=tavocpr") && other.beginTransaction()
             && other.execute("INSERT INTO Person (Name) VALUES ('Held')");
         char c = ok ? '1' : '0';
-        ok = ::write(held[1], &c, 1) == 1 && ::read(go[0], &c, 1) == 1 && ok;
+        ok = ::write(held[1], &c, 1) == 1 && ::read(go[0], &c, 1) == 1 && c == 'g' && ok;
         // Commits once the other station waits for the lock.
-        if (dbtest::usingPostgres()) {
+        if (ok && dbtest::usingPostgres()) {
             bool waiting = false;
             for (int tries = 0; ok && !waiting && tries < 1000; ++tries) {
                 std::vector<std::vector<std::string>> rows;
@@ -371,7 +411,7 @@ TEST_F(LockTest, ATransactionThatWaitedForTheWriteLockReadsWhatTheHolderCommitte
                     ::usleep(10 * 1000);
             }
             ok = ok && waiting;
-        } else {
+        } else if (ok) {
             ::usleep(300 * 1000);
         }
         ok = ok && other.commit();
@@ -383,19 +423,25 @@ TEST_F(LockTest, ATransactionThatWaitedForTheWriteLockReadsWhatTheHolderCommitte
     const bool holding = ::read(held[0], &c, 1) == 1 && c == '1';
     ::close(held[0]);
     openDatabase();
-    ASSERT_TRUE(databaseOpen);
-    ASSERT_TRUE(dbtest::waitLongerForLocks(database));
-    c = 'g';
+    const bool ready = holding && databaseOpen && dbtest::waitLongerForLocks(database);
+    // Told to go on either way, so that it ends.
+    c = ready ? 'g' : 's';
     const bool told = ::write(go[1], &c, 1) == 1;
     ::close(go[1]);
-    if (holding && told) {
-        ASSERT_TRUE(database.beginTransaction()) << database.lastError().text;
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Person WHERE Name = 'Held'"), "1");
-        EXPECT_TRUE(database.rollback());
+    bool began = false;
+    std::string seen;
+    if (ready && told) {
+        began = database.beginTransaction();
+        if (began) {
+            seen = scalar("SELECT COUNT(*) FROM Person WHERE Name = 'Held'");
+            database.rollback();
+        }
     }
     int status = -1;
     ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    ASSERT_TRUE(holding && told) << "the other station held the lock";
+    ASSERT_TRUE(ready && told) << "the other station held the lock";
+    ASSERT_TRUE(began) << database.lastError().text;
+    EXPECT_EQ(seen, "1");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "it committed after this station had waited";
 }
 

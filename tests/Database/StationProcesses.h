@@ -2,8 +2,8 @@
 // Stations in processes of their own, each with its own connection to the
 // test's database, that act in step: at every round all of them are told to
 // go at the same moment, and each answers whether its action was done.
-// A station waits for another's lock as long as it takes (see
-// waitLongerForLocks): a refusal is never the machine's load.
+// A station waits up to 30 s for another's lock (waitLongerForLocks), so
+// that a refusal is never the machine's load.
 #include "Database/Database.h"
 #include "DbTestSupport.h"
 

@@ -7,8 +7,8 @@
 // nothing refused is stored, no person twice, no session of no course, no
 // deleted row back, no "?" written for a letter a station could not show.
 // And no step fails with the database's error: a station waits for another's
-// lock (as long as it takes here), and is refused only with a message that
-// says what another station did.
+// lock (up to 30 s here), and is refused only with a message that says what
+// another station did.
 //
 // TAVO_SOAK_SEED=<n> runs that seed alone, TAVO_SOAK_STEPS=<n> sets the
 // steps per station (a longer run by hand).
@@ -87,6 +87,7 @@ public:
     void takeStep(std::ostream& log)
     {
         ui.boxes.clear();
+        failureLogged = false;
         switch (std::uniform_int_distribution<int>(0, 8)(random)) {
         case 0: editPersonField(fixture.ben, "Ben.Phone", &PersonRecord::Phone, log); break;
         case 1: editPersonField(fixture.tanaka, "Tanaka.Phone", &PersonRecord::Phone, log); break;
@@ -98,6 +99,9 @@ public:
         case 7: addParticipant(log); break;
         case 8: storeSchedule(log); break;
         }
+        // A read that failed ends a step without an entry of its own.
+        if (failedWithError() && !failureLogged)
+            write(log, {"step", "read", "", "", "failed", now(), now()});
         ++step;
     }
 
@@ -112,14 +116,16 @@ private:
         return false;
     }
     bool told() const { return shown(L"Another station changed the same fields"); }
+    bool failedWithError() const { return shown(L"An unexpected error occurred while accessing the database"); }
     std::string outcome(bool done) const
     {
         if (done)
             return told() ? "told" : "done";
-        return shown(L"An unexpected error occurred while accessing the database") ? "failed" : "refused";
+        return failedWithError() ? "failed" : "refused";
     }
-    static void write(std::ostream& log, const Entry& e)
+    void write(std::ostream& log, const Entry& e)
     {
+        failureLogged = failureLogged || e.outcome == "failed";
         log << e.kind << '\t' << e.subject << '\t' << e.base << '\t' << e.value << '\t' << e.outcome << '\t' << e.begin
             << '\t' << e.end << '\n';
         log.flush();
@@ -293,6 +299,7 @@ private:
     const Fixture& fixture;
     dbtest::FakeUi& ui;
     int step = 0;
+    bool failureLogged = false;
 };
 
 std::vector<Entry> readLog(const std::string& path)
