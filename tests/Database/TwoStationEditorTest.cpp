@@ -217,17 +217,20 @@ TYPED_TEST(TwoStationEditorTest, ANewKeyCarriesTheOtherStationsChange)
 class TwoStationProcessTest : public dbtest::DbTest {
 protected:
     // What a station process did, as its exit status.
-    enum : int { saved = 1, toldOverwritten = 2, toldGone = 4, broken = 64 };
+    enum : int { saved = 1, toldOverwritten = 2, toldGone = 4, askedAboutTheStoredOne = 8, broken = 64 };
     using Change = std::function<void(PersonRecord&)>;
 
-    [[noreturn]] static void station(const Change& change, int ready, int go, dbtest::FakeUi& ui)
+    // With `fresh` the station enters a new person instead of showing Ben.
+    [[noreturn]] static void station(const Change& change, bool fresh, int ready, int go, dbtest::FakeUi& ui)
     {
         int result = broken;
         openDatabase();
         if (databaseOpen && dbtest::waitLongerForLocks(database)) {
             {
                 Persons::Editor editor(database);
-                if (editor.rows.open("") && !editor.moveToRecord(Persons::make())) {
+                if (editor.rows.open("") && (fresh || !editor.moveToRecord(Persons::make()))) {
+                    if (fresh)
+                        editor.newEntry(PersonRecord());
                     char c = 0;
                     if (::write(ready, "r", 1) == 1 && ::read(go, &c, 1) == 0) {
                         ui.boxes.clear();
@@ -238,6 +241,8 @@ protected:
                                 result |= toldOverwritten;
                             if (box.text == L"Another station has deleted or renamed \"Ben\"; nothing was stored.")
                                 result |= toldGone;
+                            if (box.text == L"prompt 0")
+                                result |= askedAboutTheStoredOne;
                         }
                     }
                 }
@@ -247,8 +252,9 @@ protected:
         ::_exit(result);
     }
 
-    // Both stations show Ben, then save at the word; their exit statuses.
-    void saveAtOneMoment(const Change& first, const Change& second, int outcome[2])
+    // Both stations show Ben (or a new entry), then save at the word; their
+    // exit statuses.
+    void saveAtOneMoment(const Change& first, const Change& second, int outcome[2], bool fresh = false)
     {
         int ready[2];
         int go[2];
@@ -264,7 +270,7 @@ protected:
             if (pids[k] == 0) {
                 ::close(ready[0]);
                 ::close(go[1]);
-                station(k == 0 ? first : second, ready[1], go[0], ui);
+                station(k == 0 ? first : second, fresh, ready[1], go[0], ui);
             }
         }
         ::close(ready[1]);
@@ -280,7 +286,7 @@ protected:
             ASSERT_EQ(::waitpid(pids[k], &status[k], 0), pids[k]);
         openDatabase();
         ASSERT_TRUE(databaseOpen);
-        ASSERT_EQ(up, 2) << "both stations showed Ben";
+        ASSERT_EQ(up, 2) << "both stations were ready";
         for (int k = 0; k < 2; ++k) {
             ASSERT_TRUE(WIFEXITED(status[k]));
             outcome[k] = WEXITSTATUS(status[k]);
@@ -345,6 +351,26 @@ TEST_F(TwoStationProcessTest, AFieldSavedAtTheMomentOfARenameGoesAlongOrIsRefuse
     }
     RecordProperty("phone went along", along);
     RecordProperty("refused", refused);
+}
+
+// Both enter the same new person and save at one moment: the check for a
+// stored person of that name and the insert are one step, so one is stored
+// and the other user is asked about the stored one (and here keeps the entry).
+TEST_F(TwoStationProcessTest, TwoNewEntriesOfOneNameAtOneMomentStoreOneAndAskTheOther)
+{
+    for (int round = 1; round <= 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string name = "Cleo " + std::to_string(round);
+        int outcome[2] = {};
+        ASSERT_NO_FATAL_FAILURE(saveAtOneMoment([&](PersonRecord& r) { r.Name = name; r.Phone = "first"; },
+                                                [&](PersonRecord& r) { r.Name = name; r.Phone = "second"; }, outcome,
+                                                true));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Person WHERE Name = '" + name + "'"), "1");
+        const int stored = outcome[0] == saved ? 0 : 1;
+        EXPECT_EQ(outcome[stored], saved);
+        EXPECT_EQ(outcome[1 - stored], askedAboutTheStoredOne) << "the other station is asked, not refused";
+        EXPECT_EQ(scalar("SELECT Phone FROM Person WHERE Name = '" + name + "'"), stored == 0 ? "first" : "second");
+    }
 }
 
 } // namespace
