@@ -189,9 +189,18 @@ TEST_F(CPBCommTest, ConnectWaitsForTheAckAfterTheHandshake)
 TEST_F(CPBCommTest, PortOpenElsewhereIsNeitherUsedNorClosed)
 {
     ASSERT_EQ(serial.open(port), SerialPort::OPEN_OK);
-    // The handshake's answer is heard before the count starts.
+    // The handshake is heard before the count starts: the device has read
+    // every byte, and what it read is in its log (reading and logging are
+    // two steps of its thread, so the log must stop growing).
     for (int i = 0; i < 400 && !device.lineEmpty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (std::size_t heard = device.received().size(), i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::size_t now = device.received().size();
+        if (now == heard)
+            break;
+        heard = now;
+    }
     device.clearReceived();
     CPBComm comm(serial);
     EXPECT_EQ(comm.connect(), SerialPort::OPEN_ALREADY_OPEN);
